@@ -270,5 +270,48 @@ TEST(OpenFromArchive, SeriesIsShownWithItsFactsAndWithoutWorkbookExport) {
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("zr-t-celsius.txt - Vessor USB Graph"));
 }
 
+// The command itself: every way it cannot offer a logger is said, and the
+// document on show stays.
+TEST(OpenFromArchive, NoArchiveAnEmptyOneOrAnUnreachableOneIsSaid) {
+    test::TempFolder folder;
+    const std::string empty = "sqlite:" + (folder.path() / "empty.sqlite").string();
+    {
+        std::string error;
+        ASSERT_TRUE(archive::Archive::open(*archive::parseArchiveUrl(empty, error), error))
+            << error;
+    }
+    const std::string gone = (folder.path() / "gone.sqlite").string();
+    const struct {
+        std::string variable;
+        std::string message; // its start
+    } cases[] = {
+        {"none", "No archive is chosen: VESSOR_ARCHIVE is \"none\"."},
+        {empty, "The archive " + empty + " holds no downloads yet."},
+        {"sqlite:" + gone,
+         "The archive file " + gone + " does not exist (chosen by VESSOR_ARCHIVE)."},
+        {"postgresql://vessor:s3cret@127.0.0.1:1/archive", "The archive cannot be opened: "},
+        {"mysql://db", "The archive cannot be opened: VESSOR_ARCHIVE: the archive URL"},
+    };
+    const char* old = std::getenv("VESSOR_ARCHIVE");
+    const std::optional<std::string> kept = old ? std::optional<std::string>(old) : std::nullopt;
+    RecordingUserInterface ui;
+    VessorGraphApp app;
+    app.setUserInterface(ui);
+    ASSERT_TRUE(app.OpenDocumentFile(QStringLiteral(GRAPH_TEST_DATA "/zr-t-celsius.txt")));
+    const QString shownFile = app.dataFile();
+    for (const auto& c : cases) {
+        setenv("VESSOR_ARCHIVE", c.variable.c_str(), 1);
+        ui.messages.clear();
+        app.fileOpenArchive();
+        ASSERT_EQ(ui.messages.size(), 1) << c.variable;
+        const std::string shown = ui.messages[0].toStdString();
+        EXPECT_EQ(shown.rfind(c.message, 0), 0u) << shown;
+        EXPECT_EQ(shown.find("s3cret"), std::string::npos) << shown;
+        EXPECT_EQ(app.dataFile(), shownFile);
+    }
+    EXPECT_FALSE(fs::exists(gone));
+    kept ? setenv("VESSOR_ARCHIVE", kept->c_str(), 1) : unsetenv("VESSOR_ARCHIVE");
+}
+
 } // namespace
 } // namespace vessor::graph
